@@ -6,7 +6,7 @@
 #include <QVariantMap>
 
 // A server named by a link, as a desktop or the command line hands it over:
-// ftp://user:password@host:port/folder/ or ftps://... (TLS from the first byte).
+// ftp://user:password@host:port/folder/, ftps://... (TLS from the first byte) or sftp://...
 struct ConnectUrl
 {
     QString scheme;
@@ -16,6 +16,7 @@ struct ConnectUrl
     QString user;      // empty: anonymous login
     QString password;
     QString encryption; // the Encryption setting's key
+    QString protocol;   // the Protocol setting's value: "ftp" or "sftp"
 
     // The link parsed, or the reason it names no server Tandrel can open.
     static std::variant<ConnectUrl, QString> parse(const QString& text);
