@@ -11,30 +11,28 @@ ConnectUrl parsed(const char* link)
     return std::holds_alternative<ConnectUrl>(result) ? std::get<ConnectUrl>(result) : ConnectUrl{};
 }
 
+QStringList settingsOf(const ConnectUrl& url)
+{
+    return {url.host,     url.port,       url.directory, url.user,
+            url.password, url.encryption, url.protocol};
+}
+
 } // namespace
 
 TEST(ConnectUrl, ALinkNamesTheServerLoginAndFolderAsTheSettingsHoldThem)
 {
-    const ConnectUrl named = parsed("ftp://we%40ird:p%3Aw@example.org:2121/pub/a%20b/");
-    EXPECT_EQ(named.host, "example.org");
-    EXPECT_EQ(named.port, "2121");
-    EXPECT_EQ(named.directory, "pub/a%20b");
-    EXPECT_EQ(named.user, "we@ird");
-    EXPECT_EQ(named.password, "p:w");
-    EXPECT_EQ(named.encryption, "if-available");
-
-    const ConnectUrl tls = parsed("FTPS://[::1]");
-    EXPECT_EQ(tls.host, "[::1]");
-    EXPECT_EQ(tls.port, "990");
-    EXPECT_EQ(tls.encryption, "implicit");
-    EXPECT_EQ(tls.user, ""); // anonymous
+    EXPECT_EQ(
+        settingsOf(parsed("ftp://we%40ird:p%3Aw@example.org:2121/pub/a%20b/")),
+        (QStringList{"example.org", "2121", "pub/a%20b", "we@ird", "p:w", "if-available", "ftp"}));
+    // No login: anonymous.
+    EXPECT_EQ(settingsOf(parsed("FTPS://[::1]")),
+              (QStringList{"[::1]", "990", "", "", "", "implicit", "ftp"}));
     EXPECT_EQ(parsed("ftp://h//abs/").directory, "/abs");
 
     // sftp: the path is absolute unless it starts in the login folder.
     const ConnectUrl ssh = parsed("sftp://u@h/srv/www/");
-    EXPECT_EQ(ssh.port, "22");
-    EXPECT_EQ(ssh.protocol, "sftp");
-    EXPECT_EQ(ssh.directory, "/srv/www");
+    EXPECT_EQ(QStringList({ssh.port, ssh.protocol, ssh.directory}),
+              (QStringList{"22", "sftp", "/srv/www"}));
     EXPECT_EQ(parsed("sftp://h/~/a/").directory, "a");
     EXPECT_EQ(parsed("sftp://h/").directory, "");
 }
